@@ -1,8 +1,6 @@
 #include "failure.hpp"
 
-#include <array>
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <ostream>
 
@@ -13,20 +11,17 @@ namespace rod_cutting::app {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the words in the order they print
 int report_failure(std::ostream& err, std::string_view program, std::string_view message,
                    int reason) {
-  std::array<char, 160> line{};
-  std::size_t used = 0;
-  const auto append = [&line, &used](std::string_view part) {
-    used += part.copy(line.data() + used, line.size() - 1 - used);  // leaves room for '\n'
-  };
-  append(program);
-  append(": ");
-  append(message);
+  constexpr std::size_t longest_program = 20;
+  constexpr std::size_t reason_room = 80;
+  constexpr std::size_t separators = 5;  // ": " twice, and the line feed
+  text<longest_program + longest_message + reason_room + separators> line;
+  line << program << ": " << message;
   if (reason != 0) {
-    append(": ");
-    append(std::strerror(reason));
+    const std::string_view why = std::strerror(reason);
+    line << ": " << why.substr(0, reason_room);
   }
-  line.at(used++) = '\n';
-  err.write(line.data(), static_cast<std::streamsize>(used)).flush();
+  line << "\n";
+  err.write(line.view().data(), static_cast<std::streamsize>(line.view().size())).flush();
   return 1;
 }
 

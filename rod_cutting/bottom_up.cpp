@@ -36,7 +36,7 @@ constexpr feature_set avx512_needs =
     avx2_needs | fma | f16c | avx512f | opmask_state | zmm_hi256_state | hi16_zmm_state;
 #endif
 
-constexpr std::array variants {
+constexpr std::array this_build {
 #if ROD_CUTTING_X86_VARIANTS
   bottom_up_variant{"avx512", avx512_needs, kernels::avx512::solve},
       bottom_up_variant{"avx2", avx2_needs, kernels::avx2::solve},
@@ -44,7 +44,6 @@ constexpr std::array variants {
       bottom_up_variant{"baseline", 0, kernels::baseline::solve},
 };
 
-#if ROD_CUTTING_X86_VARIANTS
 struct cpuid_bit {
   unsigned int bit;
   feature_set feature;
@@ -69,25 +68,23 @@ feature_set features_in(unsigned int reg, std::span<const cpuid_bit> bits) {
   return features;
 }
 
+#if ROD_CUTTING_X86_VARIANTS
 // The processor's own report (CPUID), and which register states the operating
 // system saves (XCR0, readable where OSXSAVE says so).
 feature_set read_features() {
+  x86_registers registers{static_cast<unsigned int>(__get_cpuid_max(0U, nullptr)), 0, 0, 0};
   unsigned int eax = 0;
   unsigned int ebx = 0;
-  unsigned int ecx = 0;
   unsigned int edx = 0;
-  const auto highest_leaf = static_cast<unsigned int>(__get_cpuid_max(0U, nullptr));
-  __cpuid(1, eax, ebx, ecx, edx);
-  feature_set features = features_in(ecx, leaf1_ecx);
-  if (((ecx >> osxsave_bit) & 1U) != 0) {  // GCOVR_EXCL_BR_LINE: set on every machine tested
-    unsigned int low = 0;
+  __cpuid(1, eax, ebx, registers.leaf1_ecx, edx);
+  const bool osxsave = ((registers.leaf1_ecx >> osxsave_bit) & 1U) != 0;
+  if (osxsave) {  // GCOVR_EXCL_BR_LINE: set on every machine tested
     unsigned int high = 0;
-    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    features |= features_in(low, xcr0_bits);
+    asm volatile("xgetbv" : "=a"(registers.xcr0), "=d"(high) : "c"(0));
   }
-  __cpuid_count(leaf7, 0, eax, ebx, ecx, edx);
-  ebx *= static_cast<unsigned int>(highest_leaf >= leaf7);  // a missing leaf reads as another
-  return features | features_in(ebx, leaf7_ebx);
+  unsigned int ecx = 0;
+  __cpuid_count(leaf7, 0, eax, registers.leaf7_ebx, ecx, edx);
+  return decode_features(registers);
 }
 #else
 feature_set read_features() { return 0; }
@@ -99,16 +96,33 @@ const feature_set this_machine = read_features();
 
 }  // namespace
 
-std::span<const bottom_up_variant> bottom_up_variants() { return variants; }
+std::span<const bottom_up_variant> bottom_up_variants() { return this_build; }
 
 feature_set machine_features() { return this_machine; }
 
-std::span<const bottom_up_variant> runnable_variants(feature_set machine) {
-  std::span<const bottom_up_variant> runnable = variants;
-  while ((runnable.front().needs & ~machine) != 0) {
-    runnable = runnable.subspan(1);
+feature_set decode_features(const x86_registers& registers) {
+  // A leaf past the highest reads as another, and XCR0 as nothing.
+  const bool has_leaf7 = registers.highest_leaf >= leaf7;
+  const bool has_xcr0 = ((registers.leaf1_ecx >> osxsave_bit) & 1U) != 0;
+  return features_in(registers.leaf1_ecx, leaf1_ecx) |
+         features_in(registers.leaf7_ebx * static_cast<unsigned int>(has_leaf7), leaf7_ebx) |
+         features_in(registers.xcr0 * static_cast<unsigned int>(has_xcr0), xcr0_bits);
+}
+
+std::span<const bottom_up_variant> runnable_variants(feature_set machine,
+                                                     std::span<const bottom_up_variant> variants) {
+  while ((variants.front().needs & ~machine) != 0) {
+    variants = variants.subspan(1);
   }
-  return runnable;
+  return variants;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): bottom_up_revenue()'s order
+std::int32_t solve_by_first_runnable(std::span<const bottom_up_variant> variants,
+                                     feature_set machine, const std::int32_t* prices,
+                                     std::int32_t* revenue, std::int32_t* first_piece,
+                                     std::int32_t n) {
+  return runnable_variants(machine, variants).front().solve(prices, revenue, first_piece, n);
 }
 
 }  // namespace rod_cutting::detail

@@ -55,11 +55,37 @@ std::span<const bottom_up_variant> bottom_up_variants();
 // is loaded (empty before that, so that the baseline runs).
 feature_set machine_features();
 
+// What an x86 processor and its system report: CPUID's highest leaf, leaf 1's
+// ECX and leaf 7's EBX, and XCR0 where OSXSAVE lets it be read (else 0).
+struct x86_registers {
+  std::uint32_t highest_leaf;
+  std::uint32_t leaf1_ecx;
+  std::uint32_t leaf7_ebx;
+  std::uint32_t xcr0;
+};
+
+// decode_features()
+//
+// Returns the features that `registers` report, by the vendors' bit layouts.
+// A leaf above the highest, or XCR0 without OSXSAVE, reports none.
+feature_set decode_features(const x86_registers& registers);
+
 // runnable_variants()
 //
-// Returns the variants whose every feature is in `machine`, in
-// bottom_up_variants()' order: never none, since the baseline needs nothing.
-// Each variant needs less than the one before it, so these are the last ones.
-std::span<const bottom_up_variant> runnable_variants(feature_set machine);
+// Returns those of `variants` whose every feature is in `machine`, in their
+// order: never none where the last needs nothing, as the baseline. Each
+// variant needs less than the one before it, so these are the last ones.
+std::span<const bottom_up_variant> runnable_variants(
+    feature_set machine, std::span<const bottom_up_variant> variants = bottom_up_variants());
+
+// solve_by_first_runnable()
+//
+// Returns what the first of runnable_variants(machine, variants) returns for
+// the tables and `n` given: what bottom_up_revenue() runs, with this build's
+// variants and this machine's features.
+std::int32_t solve_by_first_runnable(std::span<const bottom_up_variant> variants,
+                                     feature_set machine, const std::int32_t* prices,
+                                     std::int32_t* revenue, std::int32_t* first_piece,
+                                     std::int32_t n);
 
 }  // namespace rod_cutting::detail

@@ -49,9 +49,8 @@ std::int32_t bottom_up_revenue(const std::int32_t* prices, std::int32_t* revenue
     return neg_infinity;
   }
   // The fastest variant this machine may run.
-  return detail::runnable_variants(detail::machine_features())
-      .front()
-      .solve(prices, revenue, first_piece, n);
+  return detail::solve_by_first_runnable(detail::bottom_up_variants(), detail::machine_features(),
+                                         prices, revenue, first_piece, n);
 }
 
 std::int32_t cut_pieces(const std::int32_t* first_piece, std::int32_t n, std::int32_t* pieces) {

@@ -1,17 +1,30 @@
 // Which bottom-up variant a machine runs: only one whose every feature it has,
-// and of those the fastest; and this machine's features as its processor and
-// operating system report them, read apart from the library.
+// and of those the fastest; each variant needs all its code may use, as the
+// compiler says; the processors' registers decoded by the vendors' layouts;
+// and this machine's features as its processor and system report them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "rod_cutting/bottom_up.hpp"
+
+namespace announced {
+// What the compiler announces for a variant's flags (tests/announced.cpp).
+struct announcer {
+  const char* variant;
+  rod_cutting::detail::feature_set (*features)();
+};
+// One for each variant, as tests/CMakeLists.txt writes them.
+std::span<const announcer> announcers();
+}  // namespace announced
 
 namespace {
 
@@ -23,6 +36,8 @@ constexpr feature_set everything = ~feature_set{0};
 constexpr feature_set zen3 = detail::sse3 | detail::ssse3 | detail::sse4_1 | detail::sse4_2 |
                              detail::popcnt | detail::xsave | detail::avx | detail::avx2 |
                              detail::fma | detail::f16c | detail::sse_state | detail::avx_state;
+constexpr feature_set avx512 = zen3 | detail::avx512f | detail::opmask_state |
+                               detail::zmm_hi256_state | detail::hi16_zmm_state;
 
 // What the machines run first where the build has the x86-64 variants, as one
 // by GCC or Clang has; other builds have the baseline alone.
@@ -35,13 +50,9 @@ const std::vector<machine> machines{
     {"none", 0, "baseline"},
     {"zen3", zen3, "avx2"},
     {"zen3 whose system saves no ymm", zen3 & ~detail::avx_state, "baseline"},
-    {"zen3 without popcnt", zen3 & ~detail::popcnt, "baseline"},
     {"all", everything, "avx512"},
     {"avx512f without avx2", everything & ~detail::avx2, "baseline"},
     {"avx512f whose system saves no zmm", everything & ~detail::hi16_zmm_state, "avx2"},
-    {"avx512f whose system saves no masks", everything & ~detail::opmask_state, "avx2"},
-    {"avx512f without fma", everything & ~detail::fma, "avx2"},
-    {"avx512f without f16c", everything & ~detail::f16c, "avx2"},
 };
 
 TEST(Choice, OffersOnlyWhatAMachineHasFastestFirst) {
@@ -61,6 +72,80 @@ TEST(Choice, OffersOnlyWhatAMachineHasFastestFirst) {
       EXPECT_EQ(variant.needs & ~features, 0U) << name << " is offered " << variant.name;
     }
     EXPECT_STREQ(offered.front().name, x86_variants ? first : "baseline") << name;
+  }
+  // A machine that lacks any one feature a variant needs is not offered it.
+  for (const auto& variant : variants) {
+    for (feature_set missing = 1; missing != 0; missing <<= 1U) {
+      for (const auto& offered : detail::runnable_variants(everything & ~missing)) {
+        EXPECT_TRUE((variant.needs & missing) == 0 || &offered != &variant)
+            << variant.name << " is offered without feature " << std::hex << missing;
+      }
+    }
+  }
+}
+
+TEST(Choice, EachVariantNeedsAllTheCompilerMayUse) {
+  const auto announcers = announced::announcers();
+  const auto announced_by = [&](std::string_view variant) {
+    const auto found = std::ranges::find_if(
+        announcers, [&](const auto& announcer) { return announcer.variant == variant; });
+    return found == announcers.end() ? everything : found->features();
+  };
+  // What the build's own flags let all its code use, as -march=native does, is no variant's need.
+  const feature_set everywhere = announced_by("baseline");
+  EXPECT_EQ(announcers.size(), detail::bottom_up_variants().size());
+  for (const auto& variant : detail::bottom_up_variants()) {
+    EXPECT_EQ(announced_by(variant.name) & ~everywhere & ~variant.needs, 0U)
+        << variant.name << "'s flags let the compiler use features it does not need; "
+        << "bit 31: one no feature stands for";
+  }
+}
+
+// CPUID and XCR0 as these processors and their systems report them, and the
+// features those mean, by Intel's and AMD's bit layouts.
+struct processor {
+  const char* name;
+  detail::x86_registers registers;  // highest leaf, leaf 1's ECX, leaf 7's EBX, XCR0
+  feature_set features;
+};
+const std::vector<processor> processors{
+    // AVX-512F, CD, ER and PF, without DQ (leaf 7's bit 17).
+    {"Knights Landing (Xeon Phi 7250)", {0xD, 0x7FF8F3BF, 0x1C8D03AB, 0xE7}, avx512},
+    {"Zen 3 (EPYC 7763)", {0x10, 0x7ED8320B, 0x219C97A9, 0x207}, zen3},
+    {"Emerald Rapids (Xeon, family 6 model 207) under KVM",
+     {0x20, 0xFFFA3203, 0xF1BF27EB, 0x602E7},
+     avx512},
+    {"the same, its system saving no AVX-512 state",
+     {0x20, 0xFFFA3203, 0xF1BF27EB, 0x7},
+     zen3 | detail::avx512f},
+    // OSXSAVE clear: XCR0 cannot be read, whatever the value passed.
+    {"the same, its system without XSAVE",
+     {0x20, 0xF7FA3203, 0xF1BF27EB, 0x602E7},
+     (zen3 & ~detail::sse_state & ~detail::avx_state) | detail::avx512f},
+};
+
+TEST(Choice, DecodesWhatProcessorsReport) {
+  for (const auto& [name, registers, features] : processors) {
+    EXPECT_EQ(detail::decode_features(registers), features) << name;
+  }
+}
+
+// A variant that answers with its place in the list, so that the answer names it.
+template <std::int32_t place>
+std::int32_t answers_place(const std::int32_t* /*prices*/, std::int32_t* /*revenue*/,
+                           std::int32_t* /*first_piece*/, std::int32_t /*n*/) {
+  return place;
+}
+
+TEST(Choice, RunsTheFirstRunnable) {
+  const std::vector<detail::bottom_up_variant> variants{{"wide", avx512, answers_place<0>},
+                                                        {"narrow", zen3, answers_place<1>},
+                                                        {"plain", 0, answers_place<2>}};
+  for (const auto& [features, place] :
+       {std::pair{everything, 0}, {avx512, 0}, {zen3, 1}, {0U, 2}}) {
+    EXPECT_EQ(detail::solve_by_first_runnable(variants, features, nullptr, nullptr, nullptr, 0),
+              place)
+        << "features " << std::hex << features;
   }
 }
 

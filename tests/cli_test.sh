@@ -2,8 +2,11 @@
 # The command-line cases: each runs a program one way, then checks its exit
 # status and both its streams, byte for byte. A case that cannot run here exits
 # 77, which CTest reports as skipped. Scratch goes into the current folder.
-# Usage: cli_test.sh --list                      one line a case: name program platform
-#        cli_test.sh [--crlf] CASE PROGRAM [EMULATOR...]  (--crlf: Windows' line ends)
+# Usage: cli_test.sh --list   a line a case: name, program, platform, whether
+#                             valgrind can wrap it, and what a check row must say
+#        cli_test.sh [--crlf] CASE PROGRAM [WRAPPER...]   (--crlf: Windows' line
+#                             ends; WRAPPER: an emulator, or valgrind, and its arguments)
+# The environment gives rod_cutting_solve's $version and the file of its $help.
 set -u
 eol=$'\n'
 [ "${1-}" != --crlf ] || { eol=$'\r\n'; shift; }
@@ -20,35 +23,32 @@ epipe="${cannot_write}Broken pipe$eol"
 # Each without its line end, which $(...) would drop.
 solved() { printf "revenue %s${eol}pieces%s" "$1" "${2:+ $2}"; }
 refusal() { printf "rod_cutting_solve: %s" "$1"; }
-no_price() { refusal "line $1: not a price: '$2'"; }
+hint=" (prices are whole numbers, separated by blanks or line ends)"
+no_price() { refusal "line $1: not a price: '$2'$hint"; }
 bad_length() { refusal "LENGTH must be a whole number from 0 to 1000000, not '$1'"; }
 out_of_range() { refusal "line 1: price out of 32-bit range: '$1'"; }
-usage=(
-  "Usage: rod_cutting_solve [--table] [--] [LENGTH]"
-  "Reads the prices of pieces of length 1, 2, 3 and so on from standard input,"
-  "and prints the best revenue for a rod of LENGTH, by default as long as the"
-  "list, and the pieces of a best cutting."
-  ""
-  "  --table    print each length's best revenue and first piece instead"
-  "  --help     print this help and exit"
-  "  --version  print the version and exit"
-  ""
-  "Prices are whole numbers within 32 bits, apart by blanks, tabs or line ends;"
-  "'#' starts a comment that ends with its line. Lengths past the list fetch 0."
-  "LENGTH is at most 1000000. Exit status: 0 for an answer, 2 for bad input or"
-  "usage, 1 when the output cannot be written or memory runs out.")
-printf -v help "%s$eol" "${usage[@]}"
+unread() { refusal "cannot read standard input: $1"; }
+help_text=""
+[ ! -f "${help-}" ] || { mapfile -t usage <"$help"; printf -v help_text "%s$eol" "${usage[@]}"; }
 printf -v table "%s$eol" "length revenue first_piece" "1 1 1" "2 5 2" "3 8 3" "4 10 2"
+slashes=$(printf '\\%.0s' {1..21})  # shown as 20 \x5C and ...
+shown_slashes="'$(printf '\\x5C%.0s' {1..20})'..."
 
 # The table. A row: name, the program it runs (a CMake target, or README's
 # example), where it runs (any: also under an emulator; package: only in the
 # package tests), exit status, standard output, standard error, then how it
-# runs: a function below and its arguments.
+# runs: a function below and its arguments. A check row first gives what the
+# harness must say of it, as a regular expression: it expects wrongly.
 rows() {
+  check 'exit status 0, expected 3' \
+    checks-status     rod_cutting           any   3   "$report" ""         run
+  check '[+]Dynamic Programming : 30' \
+    checks-output     rod_cutting           any   0   "${first}Dynamic Programming : 31$eol" "" run
+  check "[+]rod_cutting_solve: line 1: not a price: 'x' [(]prices" \
+    checks-error      rod_cutting_solve     any   2   "" "$(refusal "line 1: not a price: 'x'")$eol" given x
   row plain           rod_cutting           any   0   "$report" ""         run
   row arguments       rod_cutting           any   0   "$report" ""         run --help -x 10 '' 'two words'
   row empty-env       rod_cutting           linux 0   "$report" ""         run_in env -i
-  row memcheck        rod_cutting           linux 0   "$report" ""         memcheck
   row dev-full        rod_cutting           linux 1   ""        "$enospc"  writing_to /dev/full
   row closed          rod_cutting           linux 1   ""        "$ebadf"   closed
   row read-only       rod_cutting           linux 1   ""        "$ebadf"   read_only
@@ -65,24 +65,30 @@ rows() {
   row solve-zero      rod_cutting_solve     any   0 "$(solved 0)$eol" ""     given '' 0
   row solve-scrap     rod_cutting_solve     any   0 "$(solved 0 '1 1 1')$eol" "" given '' -- 3
   row solve-tokens    rod_cutting_solve     any   0 "$(solved 21 '1 1 1')$eol" "" given '007\r\n\t-0#x\n9'
+  row solve-mark      rod_cutting_solve     any   0 "$(solved 10 '2 2')$eol" "" given '\xef\xbb\xbf1 5 8 9\n'
   row solve-table     rod_cutting_solve     any   0 "$table" ""         given '1 5 8 9' --table
-  row solve-help      rod_cutting_solve     any   0 "$help" ""          given 'x' 7 --bogus --help
+  row solve-help      rod_cutting_solve     any   0 "$help_text" ""     given 'x' 7 --bogus --help
   row solve-version   rod_cutting_solve     any   0 "rod_cutting_solve ${version-}$eol" "" given 'x' --version
   row solve-letter    rod_cutting_solve     any   2 "" "$(no_price 1 x)$eol" given '1 x 3'
   row solve-past      rod_cutting_solve     any   2 "" "$(no_price 2 1e3)$eol" given '1 5\n1e3' 1
   row solve-decimal   rod_cutting_solve     any   2 "" "$(no_price 3 1.5)$eol" given '1\n2\n1.5'
+  row solve-comments  rod_cutting_solve     any   2 "" "$(no_price 4 x)$eol" given '1 #a\n5 #b\n8 #c\nx'
+  row solve-commas    rod_cutting_solve     any   2 "" "$(no_price 1 1,5,8,9)$eol" given '1,5,8,9\n'
   row solve-plus      rod_cutting_solve     any   2 "" "$(no_price 1 +5)$eol" given '+5'
   row solve-minus     rod_cutting_solve     any   2 "" "$(no_price 1 -)$eol" given '1 - 2'
   row solve-dashes    rod_cutting_solve     any   2 "" "$(no_price 1 --)$eol" given '--'
   row solve-binary    rod_cutting_solve     any   2 "" "$(no_price 1 '\xFF\x1B[2J\x5C')$eol" given '\xff\x1b[2J\x5c'
-  row solve-long      rod_cutting_solve     any   2 "" "$(refusal "line 1: not a price: 'abcdefghijklmnopqrst'...")$eol" given 'abcdefghijklmnopqrstuvwxyz'
+  row solve-late-mark rod_cutting_solve     any   2 "" "$(no_price 1 '\xEF\xBB\xBF5')$eol" given '1 \xef\xbb\xbf5'
+  row solve-long      rod_cutting_solve     any   2 "" "$(refusal "line 1: not a price: 'abcdefghijklmnopqrst'...$hint")$eol" given 'abcdefghijklmnopqrstuvwxyz'
   row solve-high      rod_cutting_solve     any   2 "" "$(out_of_range 2147483648)$eol" given '2147483648'
   row solve-low       rod_cutting_solve     any   2 "" "$(out_of_range -2147483649)$eol" given '-2147483649'
   row solve-nothing   rod_cutting_solve     any   2 "" "$(refusal 'no prices on standard input, and no LENGTH')$eol" given ' # none'
   row solve-negative  rod_cutting_solve     any   2 "" "$(bad_length -3)$eol" given '1 2' -3
   row solve-letters   rod_cutting_solve     any   2 "" "$(bad_length abc)$eol" given '1 2' abc
-  row solve-longest   rod_cutting_solve     any   2 "" "$(bad_length 1000001)$eol" given '1 2' 1000001
+  row solve-longest   rod_cutting_solve     any   2 "" "$(no_price 1 x)$eol" given 'x' 1000000
+  row solve-too-long  rod_cutting_solve     any   2 "" "$(bad_length 1000001)$eol" given '1 2' 1000001
   row solve-two       rod_cutting_solve     any   2 "" "$(refusal "more than one LENGTH: '7' and '8'")$eol" given '1' 7 8
+  row solve-widest    rod_cutting_solve     any   2 "" "$(refusal "more than one LENGTH: $shown_slashes and $shown_slashes")$eol" given '1' "$slashes" "$slashes"
   row solve-option    rod_cutting_solve     any   2 "" "$(refusal "unknown option '-x' (see --help)")$eol" given '1' -x
   row solve-sums      rod_cutting_solve     any   2 "" "$(refusal 'the price of length 2, -1000000000, is too large to add up for a rod of 10: at most 429496729')$eol" given '1 -1000000000 3' 10
   row solve-lowest    rod_cutting_solve     any   2 "" "$(refusal 'the price of length 1, -2147483648, is too large to add up for a rod of 1: at most 2147483647')$eol" given '-2147483648'
@@ -90,7 +96,11 @@ rows() {
   row solve-help-full rod_cutting_solve     linux 1 "" "$enospc_solve"    given_to /dev/full '' --help
   row solve-too-many  rod_cutting_solve     any   2 "" "$(refusal 'more than 1000000 prices: give a LENGTH')$eol" many 1000001
   row solve-as-many   rod_cutting_solve     any   0 "$(solved 0 1)$eol" ""  many 1000001 1
+  row solve-blocks    rod_cutting_solve     any   0 "$(solved 0 1)$eol" ""  given "$(yes 0 | head -n 40000)" 1
   row solve-empty-arg rod_cutting_solve     any   2 "" "$(bad_length '')$eol" given '1' ''
+  row solve-directory rod_cutting_solve     linux 1 "" "$(unread 'Is a directory')$eol" from_directory 5
+  row solve-unopened  rod_cutting_solve     linux 1 "" "$(unread 'Bad file descriptor')$eol" unopened
+  row solve-read-fails rod_cutting_solve    linux 1 "" "$(unread 'Input/output error')$eol" failing_second_read
   row solve-no-memory rod_cutting_solve_no_memory linux 1 "" "$(refusal 'out of memory')$eol" without_memory given '1 2'
 }
 
@@ -102,10 +112,12 @@ end() { rm -rf "$dir"; exit "$1"; }
 skip() { echo "skipped: $1"; end 77; }
 carries() { nm "$program" 2>/dev/null | grep -qE " ($1)\$"; }
 no_asan() { ! carries __asan_init || skip "$1"; }
-no_emulator() { ((${#prog[@]} == 1)) || skip "$1 (run by ${prog[0]})"; }
+no_wrapper() { ((${#prog[@]} == 1)) || skip "$1 (run by ${prog[0]})"; }
 
 # The setups. Each runs the program with its standard error into $err, and its
-# standard output into $out unless it means to send it elsewhere.
+# standard output into $out unless it means to send it elsewhere. Those a
+# wrapper such as valgrind can run the program under:
+wrappable="run run_in given given_to from_directory"
 run() { "${prog[@]}" "$@" >"$out" 2>"$err"; }
 run_in() { "$@" "${prog[@]}" >"$out" 2>"$err"; }
 writing_to() { "${prog[@]}" >"$1" 2>"$err"; }
@@ -115,22 +127,22 @@ without_memory() { no_asan "AddressSanitizer's malloc cannot be replaced"; "$@";
 given() { printf '%b' "$1" | "${prog[@]}" "${@:2}" >"$out" 2>"$err"; }
 given_to() { printf '%b' "$2" | "${prog[@]}" "${@:3}" >"$1" 2>"$err"; }
 many() { yes 0 | head -n "$1" | "${prog[@]}" "${@:2}" >"$out" 2>"$err"; }  # many COUNT ARG...
+from_directory() { "${prog[@]}" "$@" <"$dir" >"$out" 2>"$err"; }
+unopened() {
+  no_asan "the sanitizers' runtime may open a file as standard input"
+  no_wrapper "the emulator may open a file as standard input"
+  "${prog[@]}" "$@" <&- >"$out" 2>"$err"
+}
 
-memcheck() {
-  no_asan "valgrind cannot run a program built with AddressSanitizer"
-  no_emulator "valgrind cannot run a program under an emulator"
-  command -v valgrind >/dev/null || skip "valgrind is missing; bash .ci/need valgrind"
-  ! readelf -p .comment "$program" 2>/dev/null | grep -q clang ||
-    skip "valgrind 3.19 cannot read the debug information clang 14 writes"
-  run_in valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect
-  local status=$?
-  # Such as an i386 program without the loader's symbols (libc6-dbg:i386).
-  local fatal soname
-  fatal=$(sed -n 's/.*Fatal error at startup: *//p' "$err")
-  soname=$(sed -n 's/.*with soname matching: *//p' "$err" | head -1)
-  [ -z "$soname" ] || soname=" in $soname, whose symbols it needs (libc6-dbg for that architecture)"
-  [ -z "$fatal" ] || skip "valgrind cannot start it: $fatal$soname"
-  return $status
+# Fails the second read of more than one block of prices, after the first.
+failing_second_read() {
+  no_asan "LeakSanitizer cannot run under strace"
+  no_wrapper "strace would fail the emulator's reads"
+  strace -o /dev/null true 2>/dev/null || skip "strace is missing or cannot trace"
+  yes 0 | head -n 40000 >"$dir/in"
+  # shellcheck disable=SC2094  # -P names the file strace watches, not one it writes
+  strace -o /dev/null -P "$dir/in" -e trace=read -e inject=read:error=EIO:when=2 \
+    "${prog[@]}" "$@" <"$dir/in" >"$out" 2>"$err"
 }
 
 # Writes into a pipe whose reader has gone; the fifo holds the writer back
@@ -161,7 +173,7 @@ under_limit() { (ulimit -v "$1" && exec "${prog[@]}") >"$out" 2>"$err"; }
 # least one must end as the row says, and the last such run is the one checked.
 real_exhaustion() {
   no_asan "the sanitizers' runtime cannot run in a limited address space"
-  no_emulator "ulimit -v would limit the emulator's memory, not the program's"
+  no_wrapper "ulimit -v would limit the wrapper's memory, not the program's"
   ! carries __gcov_init || skip "the coverage runtime cannot run in a limited address space"
   local low=1024 high=$((1024 * 1024)) limit status unstarted=0 complete=0 exhausted=0
   under_limit "$high" || { echo "does not complete in $high KiB"; return 0; }
@@ -193,31 +205,35 @@ real_exhaustion() {
 same() { cmp -s "$1" <(printf '%s' "$2"); }
 ended_as() { [ "$status" -eq "$1" ] && same "$out" "$2" && same "$err" "$3"; }
 
-# Shows what a stream held, if not what it should: its size, and its first
-# 500 bytes as lines beside those expected.
-compare() {  # compare STREAM FILE EXPECTED
-  same "$2" "$3" && return
-  echo "$1: expected ${#3} bytes, got $(wc -c <"$2") (a line feed shows as \$, a CR as ^M):"
-  printf %s "$3" | lines "expected:"
-  lines "got:     " <"$2"
+compare() {  # compare STREAM FILE EXPECTED: what differs, as diff -u shows it, a CR as ^M
+  diff -u --text --label "expected $1" --label "$1" <(printf %s "$3") "$2" >"$dir/diff" && return
+  head -c 2000 "$dir/diff" | cat -v
   failed=1
-}
-lines() {  # lines LABEL < STREAM
-  head -c 500 | cat -A | while IFS= read -r line || [ -n "$line" ]; do echo "  $1 $line"; done
 }
 
 row() {  # row NAME PROGRAM PLATFORM STATUS OUT ERR SETUP [ARG...]
-  if [ "$name" = --list ]; then echo "$1 $2 $3"; return; fi
+  if [ "$name" = --list ]; then
+    local wrap=-
+    [[ -n ${complaint-} || $2 != rod_cutting* || " $wrappable " != *" $7 "* ]] || wrap=memcheck
+    echo "$1 $2 $3 $wrap ${complaint-}"
+    complaint=""
+    return
+  fi
   [ "$1" = "$name" ] || return 0
   want_status=$4 want_out=$5 want_err=$6
   rm -rf "$dir" && mkdir "$dir" && : >"$out"
   "${@:7}"
   status=$?
+  # Such as an i386 program without the loader's symbols (libc6-dbg:i386).
+  local fatal
+  fatal=$(sed -n 's/.*valgrind: Fatal error at startup: *//p' "$err")
+  [ -z "$fatal" ] || skip "valgrind cannot start it: $fatal $(grep -m1 'soname matching' "$err")"
   ((status == want_status)) || { echo "exit status $status, expected $want_status"; failed=1; }
   compare "standard output" "$out" "$want_out"
   compare "standard error" "$err" "$want_err"
   end "$failed"
 }
+check() { complaint=$1; row "${@:2}"; }  # check COMPLAINT ROW...
 
 rows
 [ "$name" = --list ] || { echo "unknown case '$name'" >&2; exit 2; }

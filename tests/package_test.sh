@@ -28,12 +28,9 @@ quietly() { local log; log=$("$@" 2>&1) || { echo "$log"; fail "failed: $*"; }; 
 as_listed() { sed "s|^$1/||; s|Targets-[a-z]*\.cmake\$|Targets-CONFIG.cmake|" | sort; }
 # files_below ROOT PREFIX
 files_below() { (cd "$1" && find . ! -type d) | sed 's|^\.||' | as_listed "$2"; }
-holds_exactly() {  # holds_exactly WHAT LISTING FILE...
-  local want extra lacking
-  want=$(printf '%s\n' "${@:3}" | as_listed "${prefix-}")
-  extra=$(comm -23 <(echo "$2") <(echo "$want") | paste -sd' ')
-  lacking=$(comm -13 <(echo "$2") <(echo "$want") | paste -sd' ')
-  [ -z "$extra$lacking" ] || fail "$1 holds more [$extra] and lacks [$lacking]"
+holds_exactly() {  # holds_exactly WHAT LISTING FILE...: a file extra shows as +, one lacking as -
+  diff -u --label "what $1 should hold" --label "what $1 holds" \
+    <(printf '%s\n' "${@:3}" | as_listed "${prefix-}") <(echo "$2") || fail "$1 holds other files"
 }
 staged() { case $1 in /*) echo "$stage$1" ;; *) echo "$stage$prefix/$1" ;; esac; }
 
@@ -47,12 +44,12 @@ exports() {
 }
 dlls() { "$objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | LC_ALL=C sort | paste -sd' '; }
 
-# lintian lets through only the errors that need the owner's word: a licence,
-# release notes, a mail address. Its scratch, which it leaves, stays here.
+# lintian lets through only the errors that tests/lintian.suppressed names. Its
+# scratch, which it leaves, stays here.
 lint() {
   rm -rf lintian && mkdir lintian
-  TMPDIR=$PWD/lintian lintian --fail-on error \
-    --suppress-tags no-copyright-file,no-changelog,malformed-contact "$@" || fail "lintian found errors"
+  TMPDIR=$PWD/lintian lintian --fail-on error --suppress-tags-from-file "$here/lintian.suppressed" \
+    "$@" || fail "lintian found errors"
 }
 deb_files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print substr($6, 2) }' | as_listed /usr; }
 
@@ -70,7 +67,8 @@ case $mode in
     listing=$(files_below "$stage" "$prefix")
     holds_exactly "the install" "$listing" "${runtime[@]}" "${library[@]}" "${development[@]}"
     # What the manifest lists is what README's uninstall removes.
-    [ "$(sed "s|^$stage||" "$build/install_manifest.txt" | as_listed "$prefix")" = "$listing" ] ||
+    diff -u --label install_manifest.txt --label installed \
+      <(sed "s|^$stage||" "$build/install_manifest.txt" | as_listed "$prefix") <(echo "$listing") ||
       fail "install_manifest.txt does not list what was installed"
     pc=$(sed -n 's/^Version: //p' "$(staged "$(printf '%s\n' "${development[@]}" | grep '\.pc$')")")
     expect "the .pc file says version" "$pc" "$version"
@@ -91,7 +89,7 @@ case $mode in
         fail "$file needs $(dlls "$(staged "$file")")"
     done ;;
   parent)
-    read -ra files <<<"$3"
+    read -ra files <<<"${3-}"
     holds_exactly "the parent's install" "$(files_below "$2" "")" "${files[@]}" ;;
   deb)
     for tool in dpkg-shlibdeps dpkg-gensymbols file lintian; do

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <iostream>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -18,11 +18,7 @@
 
 #include "reference.hpp"
 #include "rod_cutting/bottom_up.hpp"
-
-// A parameter prints as its name, not as its bytes.
-namespace rod_cutting::detail {
-void PrintTo(const bottom_up_variant& variant, std::ostream* out) { *out << variant.name; }
-}  // namespace rod_cutting::detail
+#include "step_guard.hpp"
 
 namespace {
 
@@ -45,28 +41,40 @@ constexpr std::int32_t untouched = 12345;
 // NOLINTNEXTLINE(modernize-return-braced-init-list): braces would make a list of two
 table fresh_memo(std::size_t entries) { return table(entries, neg_infinity); }
 
-// A table whole, where gtest would print its first 32 entries.
-std::string whole(const table& values) {
-  std::string text;
-  for (const auto value : values) {
-    text += (text.empty() ? "{" : ", ") + std::to_string(value);
+// A table as a failure shows it: its prices from 1, whole or their ends.
+std::string brief(const table& p) {
+  constexpr std::size_t ends = 5;
+  std::string text = std::to_string(p.size() - 1) + " prices:";
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (p.size() > 3 * ends && i == ends + 1) {
+      text += " ...";
+      i = p.size() - ends;
+    }
+    text += " " + std::to_string(p[i]);
   }
-  return text + "}";
+  return text;
 }
 
-// Whether cut_pieces returns the number of pieces in `want` and writes them,
-// and nothing after them; or, where `want` is {-1}, returns -1 and writes nothing.
-testing::AssertionResult lists(const table& first, std::int32_t n, const table& want) {
-  const bool refuses = want == table{-1};
-  table expected{refuses ? -1 : static_cast<std::int32_t>(want.size())};
-  expected.insert(expected.end(), want.begin(), refuses ? want.begin() : want.end());
-  expected.resize(first.size() + 1, -untouched);
+// Whether two tables are equal; where not, the first entry that differs.
+testing::AssertionResult same(const char* what, const auto& got, const auto& want) {
+  const auto [at, wanted] = std::ranges::mismatch(got, want);
+  if (at == got.end() && wanted == want.end()) {
+    return testing::AssertionSuccess();
+  }
+  auto failure = testing::AssertionFailure()
+                 << what << " has " << got.size() << " entries, " << want.size() << " expected";
+  if (at != got.end() && wanted != want.end()) {
+    failure << "; entry " << at - got.begin() << " is " << *at << ", not " << *wanted;
+  }
+  return failure;
+}
+
+// What cut_pieces returns, then writes, into room for every entry of `first`
+// and one more; what it leaves is -untouched.
+table cut(const table& first, std::int32_t n) {
   table got(first.size() + 1, -untouched);
   got[0] = cut_pieces(first.data(), n, got.data() + 1);
-  return got == expected ? testing::AssertionSuccess()
-                         : testing::AssertionFailure()
-                               << "cut_pieces returned, then wrote, " << whole(got) << ", not "
-                               << whole(expected) << " (" << -untouched << ": not written)";
+  return got;
 }
 
 // A parameter's name in the test's name: its input, in words.
@@ -112,6 +120,11 @@ const std::vector<edge> edges{
        return table{bottom_up_revenue(nullptr, &revenue, nullptr, 0), revenue};
      }},
     {"cut_pieces_0", {0}, [] { return table{cut_pieces(nullptr, 0, nullptr)}; }},
+    {"reference_built_in", best,
+     [] {
+       const auto bests = reference::best_revenues(prices, max_length);
+       return table(bests.begin(), bests.end());
+     }},
     {"cut_pieces_minus_1", {-1}, [] { return table{cut_pieces(nullptr, -1, nullptr)}; }}};
 INSTANTIATE_TEST_SUITE_P(Solvers, EdgeLengths, testing::ValuesIn(edges), by_name);
 
@@ -195,85 +208,104 @@ std::vector<priced_table> reference_tables() {
   // A best piece of 97 and scraps: long first pieces, and splits that beat them.
   priced("long best pieces", long_rod,
          [](auto i, auto noise) { return i % 97 == 0 ? 1000 * (i / 97) + 5 : noise % 5; });
+  // At 1028 the one best split is 257 + 771: the first candidate of its second block.
+  priced("-1 but for 257 and 771", long_rod, [](auto i, auto) {
+    return i == 257 ? 1000 : i == 771 ? 3001 : -1;
+  });
   return tables;
 }
 
-// The exhaustive and memoized solvers, on the short tables: every length, on
-// fresh memo tables and on one that earlier calls filled.
-TEST(Solvers, AgreeWithReference) {
-  ASSERT_EQ(reference::best_revenues(prices, max_length),
-            (std::vector<std::int64_t>{best.begin(), best.end()}));
-  for (const auto& [name, p] : reference_tables()) {
-    if (p.size() > short_rod + 1) {
-      continue;
-    }
-    SCOPED_TRACE(name + ", prices " + whole(p));
-    const auto longest = static_cast<std::int32_t>(p.size() - 1);
-    const auto want = reference::best_revenues(p, longest);
-    auto shared_memo = fresh_memo(p.size());
-    for (std::int32_t n = 0; n <= longest; ++n) {
-      SCOPED_TRACE("n=" + std::to_string(n));
-      const auto expected = want[static_cast<std::size_t>(n)];
-      auto memo = fresh_memo(p.size() + 1);
-      ASSERT_EQ(brute_force_revenue(p.data(), n), expected);
-      ASSERT_EQ(memoized_revenue(p.data(), shared_memo.data(), n), expected);
-      ASSERT_EQ(memoized_revenue(p.data(), memo.data(), n), expected);
-      for (std::size_t k = 0; k < memo.size(); ++k) {
-        ASSERT_EQ(memo[k], k <= static_cast<std::size_t>(n) ? want[k] : neg_infinity) << "k=" << k;
-      }
-    }
-  }
+// A solver as the tests call it, and which of the two tables it fills: the
+// memoized one, the first as its memo; the bottom-up ones, both.
+struct solver {
+  const char* name;
+  rod_cutting::detail::bottom_up_function solve;
+  enum { revenue_only, memo, both } fills;
+  // The exhaustive solver's time doubles with each length, and so does the
+  // memoized one's where bests are negative, as it recomputes them.
+  bool short_only = false;
+  bool keeps_tables = false;  // the tables from one n stay for the next
+};
+void PrintTo(const solver& param, std::ostream* out) { *out << param.name; }
+
+// Each solver, and each bottom-up variant this machine runs.
+std::vector<solver> solvers() {
+  const auto exhaustive = [](const std::int32_t* p, std::int32_t*, std::int32_t*, std::int32_t n) {
+    return brute_force_revenue(p, n);
+  };
+  const auto memoized = [](const std::int32_t* p, std::int32_t* memo, std::int32_t*,
+                           std::int32_t n) { return memoized_revenue(p, memo, n); };
+  std::vector<solver> all{{"brute_force_revenue", exhaustive, solver::revenue_only, true},
+                          {"memoized_revenue", memoized, solver::memo, true},
+                          {"memoized_revenue_reused", memoized, solver::memo, true, true},
+                          {"bottom_up_revenue", bottom_up_revenue, solver::both}};
+  const auto variants = runnable_variants(machine_features());
+  std::transform(variants.begin(), variants.end(), std::back_inserter(all),
+                 [](const auto& variant) {
+                   return solver{variant.name, variant.solve, solver::both};
+                 });
+  return all;
 }
 
-// bottom_up_revenue() itself, and each variant this machine runs.
-std::vector<rod_cutting::detail::bottom_up_variant> bottom_up_solvers() {
-  std::vector<rod_cutting::detail::bottom_up_variant> solvers{
-      {"bottom_up_revenue", 0, bottom_up_revenue}};
-  std::ranges::copy(runnable_variants(machine_features()), std::back_inserter(solvers));
-  return solvers;
-}
+class AgreeWithReference : public testing::TestWithParam<solver> {};
 
-class AgreeWithReference : public testing::TestWithParam<rod_cutting::detail::bottom_up_variant> {};
-
-// Each table is named, and flushed, before it runs: a hang or a crash ends
-// the output with the table it happened on.
+// Every length of the short tables, the longest two of the long ones. A step
+// that hangs or crashes is named, as a failure's trace names it.
 TEST_P(AgreeWithReference, AtEveryLength) {
+  const auto& [solver_name, solve, fills, short_only, keeps_tables] = GetParam();
   const auto tables = reference_tables();
+  step_guard guard(std::chrono::seconds(10));
   for (std::size_t round = 0; round < tables.size(); ++round) {
     const auto& [name, p] = tables[round];
-    std::cout << "table " << round << ": " << name << std::endl;
-    SCOPED_TRACE("table " + std::to_string(round) + ": " + name + ", prices " + whole(p));
+    if (short_only && p.size() > short_rod + 1) {
+      continue;
+    }
     const auto longest = static_cast<std::int32_t>(p.size() - 1);
     const auto want = reference::best_revenues(p, longest);
     const auto shortest = reference::shortest_first_pieces(p, want);
+    table revenue(p.size() + 1, neg_infinity);
+    table first(p.size() + 1, untouched);
     for (std::int32_t n = p.size() > short_rod + 1 ? longest - 1 : 0; n <= longest; ++n) {
-      SCOPED_TRACE("n=" + std::to_string(n));
-      // On fresh tables, each fills lengths 0 to n alone, with the shortest first pieces.
-      table revenue(p.size() + 1, untouched);
-      table first(p.size() + 1, untouched);
-      ASSERT_EQ(GetParam().solve(p.data(), revenue.data(), first.data(), n),
+      const std::string step = std::string(solver_name) + ", table " + std::to_string(round) +
+                               " (" + name + "; " + brief(p) + "), n=" + std::to_string(n);
+      SCOPED_TRACE(step);
+      guard.step(step);
+      if (!keeps_tables) {
+        std::ranges::fill(revenue, neg_infinity);
+        std::ranges::fill(first, untouched);
+      }
+      ASSERT_EQ(solve(p.data(), revenue.data(), first.data(), n),
                 want[static_cast<std::size_t>(n)]);
-      for (std::size_t k = 0; k < revenue.size(); ++k) {
-        const bool filled = k <= static_cast<std::size_t>(n);
-        ASSERT_EQ(revenue[k], filled ? want[k] : untouched) << "k=" << k;
-        ASSERT_EQ(first[k], filled && k > 0 ? shortest[k] : untouched) << "k=" << k;
+      // Lengths 0 to n alone, with the shortest first pieces.
+      std::vector<std::int64_t> revenue_want(revenue.size(), neg_infinity);
+      table first_want(first.size(), untouched);
+      for (std::size_t k = 0; k <= static_cast<std::size_t>(n) && fills != solver::revenue_only;
+           ++k) {
+        revenue_want[k] = want[k];
+        first_want[k] = k > 0 && fills == solver::both ? shortest[k] : untouched;
+      }
+      ASSERT_TRUE(same("revenue", revenue, revenue_want));
+      ASSERT_TRUE(same("first_piece", first, first_want));
+      if (fills != solver::both) {
+        continue;
       }
       // cut_pieces lists the walk over the shortest first pieces, which ends at 0,
       // so they make up the rod, and their prices the revenue.
-      table walk;
+      table walk{0};
       std::int64_t total = 0;
       for (auto left = static_cast<std::size_t>(n); left > 0;
            left -= static_cast<std::size_t>(walk.back())) {
         walk.push_back(shortest[left]);
         total += p[static_cast<std::size_t>(walk.back())];
       }
+      walk[0] = static_cast<std::int32_t>(walk.size() - 1);
+      walk.resize(first.size() + 1, -untouched);
       ASSERT_EQ(total, want[static_cast<std::size_t>(n)]);
-      ASSERT_TRUE(lists(first, n, walk));
+      ASSERT_TRUE(same("cut_pieces' count, then pieces", cut(first, n), walk));
     }
   }
 }
-INSTANTIATE_TEST_SUITE_P(BottomUp, AgreeWithReference, testing::ValuesIn(bottom_up_solvers()),
-                         by_name);
+INSTANTIATE_TEST_SUITE_P(Solvers, AgreeWithReference, testing::ValuesIn(solvers()), by_name);
 
 // A table that describes no cutting of n, named with n.
 struct refusal {
@@ -287,7 +319,10 @@ void PrintTo(const refusal& param, std::ostream* out) { *out << param.name; }
 class Refuses : public testing::TestWithParam<refusal> {};
 
 TEST_P(Refuses, ATableOfNoCutting) {
-  EXPECT_TRUE(lists(GetParam().first_piece, GetParam().n, {-1}));
+  table want(GetParam().first_piece.size() + 1, -untouched);
+  want[0] = -1;
+  EXPECT_TRUE(
+      same("cut_pieces' count, then pieces", cut(GetParam().first_piece, GetParam().n), want));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,6 +352,8 @@ TEST(BottomUp, LongRodOnASmallStack) {
   static table revenue(p.size());
   static table first(p.size());
   p[1] = 1;
+  step_guard guard(std::chrono::seconds(10));
+  guard.step("a long rod on a small stack");
   const auto solve = [](void* /*unused*/) -> void* {
     bottom_up_revenue(p.data(), revenue.data(), first.data(), n);
     return nullptr;

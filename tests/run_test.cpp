@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include "failure.hpp"
 
 namespace {
 
@@ -69,6 +72,14 @@ TEST(Run, ReportsWhicheverLineFails) {
     EXPECT_EQ(out_buf.at_flush(), c.flushed) << "room " << c.room;
     EXPECT_EQ(err.str(), c.err) << "room " << c.room;
   }
+}
+
+// A message's parts go in whole or not at all: no escape or number is cut.
+TEST(Text, LeavesOffWholeWhatDoesNotFit) {
+  rod_cutting::app::text<8> line;
+  line << "ab" << std::int64_t{-123} << "\\x5C"
+       << "c";
+  EXPECT_EQ(line.view(), "ab-123c");
 }
 
 }  // namespace
