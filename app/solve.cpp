@@ -165,8 +165,9 @@ class bytes {
     return block_[at_++];
   }
 
-  // The reason reading failed, if it did; 0 where the source gave none.
-  [[nodiscard]] std::optional<int> error() const { return error_; }
+  // Whether reading failed, and why: errno's value, or 0 where the source gave none.
+  [[nodiscard]] bool failed() const { return failed_; }
+  [[nodiscard]] int reason() const { return reason_; }
 
  private:
   // Reads on past what the block holds; false at the end or after an error.
@@ -181,9 +182,8 @@ class bytes {
       return true;
     }
     over_ = true;
-    if (got < 0) {
-      error_ = errno;
-    }
+    failed_ = got < 0;
+    reason_ = failed_ ? errno : 0;
     return false;
   }
 
@@ -192,7 +192,8 @@ class bytes {
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   bool over_ = false;
-  std::optional<int> error_;
+  bool failed_ = false;
+  int reason_ = 0;
 };
 
 bool separates(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -293,8 +294,8 @@ int solve(std::span<const char* const> args, byte_source& in, std::ostream& out,
     bytes input(in, {reinterpret_cast<char*>(prices + 4 * room), block_bytes});
     refused_for = read_prices(input, asked.length, prices, count);
     // What was read is not the whole input: no answer, nor a refusal, holds.
-    if (input.error()) {
-      return report_failure(err, program, "cannot read standard input", *input.error());
+    if (input.failed()) {
+      return report_failure(err, program, "cannot read standard input", input.reason());
     }
   }
   if (!refused_for && !asked.length && count == 0) {

@@ -148,8 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Whether the rules let it answer, and with which prices.
   auto [prices, bad_at_end] = prices_in(input);
-  // A read error ends the read, unless a bad token that a byte ends has.
-  if (fails && (prices || bad_at_end)) {
+  // A read error ends the read, unless a bad token that a byte ends has, past
+  // the first three bytes, which the program reads first for a byte-order mark.
+  if (fails && (prices || bad_at_end || input.size() < 3)) {
     check(status == 1 && out.str().empty() &&
               said == "rod_cutting_solve: cannot read standard input: " +
                           std::string(std::strerror(EIO)) + "\n",

@@ -1,56 +1,55 @@
 // What the compiler announces that code built with a variant's flags may use,
-// by its predefined macros; compiled once for each variant into the namespace
-// ANNOUNCED_BY names (tests/CMakeLists.txt), apart from the variants' lists.
+// by its predefined macros, read apart from the variants' lists: compiled once
+// for each variant, with its flags, by tests/CMakeLists.txt.
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include "rod_cutting/bottom_up.hpp"
 
-namespace announced::ANNOUNCED_BY {
+namespace announced {
+bool add(const char* variant, rod_cutting::detail::feature_set (*features)());  // choice_test.cpp
+}  // namespace announced
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one #ifdef a feature
+namespace {
+
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): a macro's name is "1" where it is defined
+#define QUOTED(macro) #macro
+#define ANNOUNCES(macro) std::string_view(QUOTED(macro)) == "1"
+#define NAMED(variant) QUOTED(variant)
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 rod_cutting::detail::feature_set features() {
   using enum rod_cutting::detail::feature;
-  rod_cutting::detail::feature_set announced = 0;
-#ifdef __SSE3__
-  announced |= sse3;
-#endif
-#ifdef __SSSE3__
-  announced |= ssse3;
-#endif
-#ifdef __SSE4_1__
-  announced |= sse4_1;
-#endif
-#ifdef __SSE4_2__
-  announced |= sse4_2;
-#endif
-#ifdef __POPCNT__
-  announced |= popcnt;
-#endif
-#ifdef __XSAVE__
-  announced |= xsave;
-#endif
-#ifdef __FMA__
-  announced |= fma;
-#endif
-#ifdef __F16C__
-  announced |= f16c;
-#endif
-  // AVX and AVX-512 need the system to save their registers (Intel's SDM, 13.3).
-#ifdef __AVX__
-  announced |= avx | sse_state | avx_state;
-#endif
-#ifdef __AVX2__
-  announced |= avx2;
-#endif
-#ifdef __AVX512F__
-  announced |= avx512f | opmask_state | zmm_hi256_state | hi16_zmm_state;
-#endif
-  // Extensions no feature stands for, which no variant can say it needs.
-#if defined(__BMI__) || defined(__BMI2__) || defined(__LZCNT__) || defined(__MOVBE__) ||        \
-    defined(__AVX512CD__) || defined(__AVX512VL__) || defined(__AVX512BW__) ||                  \
-    defined(__AVX512DQ__) || defined(__AVXVNNI__) || defined(__SSE4A__) || defined(__FMA4__) || \
-    defined(__XOP__) || defined(__XSAVEOPT__) || defined(__PCLMUL__) || defined(__AES__)
-  announced |= 1U << 31U;
-#endif
-  return announced;
+  // AVX and AVX-512 need the system to save their registers (Intel's SDM, 13.3);
+  // bit 31: an extension no feature stands for, which no variant can need.
+  const std::array<std::pair<bool, rod_cutting::detail::feature_set>, 14> announced{{
+      {ANNOUNCES(__SSE3__), sse3},
+      {ANNOUNCES(__SSSE3__), ssse3},
+      {ANNOUNCES(__SSE4_1__), sse4_1},
+      {ANNOUNCES(__SSE4_2__), sse4_2},
+      {ANNOUNCES(__POPCNT__), popcnt},
+      {ANNOUNCES(__XSAVE__), xsave},
+      {ANNOUNCES(__FMA__), fma},
+      {ANNOUNCES(__F16C__), f16c},
+      {ANNOUNCES(__AVX__), avx | sse_state | avx_state},
+      {ANNOUNCES(__AVX2__), avx2},
+      {ANNOUNCES(__AVX512F__), avx512f | opmask_state | zmm_hi256_state | hi16_zmm_state},
+      {ANNOUNCES(__BMI__) || ANNOUNCES(__BMI2__) || ANNOUNCES(__LZCNT__) || ANNOUNCES(__MOVBE__) ||
+           ANNOUNCES(__PCLMUL__) || ANNOUNCES(__AES__),
+       1U << 31U},
+      {ANNOUNCES(__AVX512CD__) || ANNOUNCES(__AVX512VL__) || ANNOUNCES(__AVX512BW__) ||
+           ANNOUNCES(__AVX512DQ__) || ANNOUNCES(__AVXVNNI__) || ANNOUNCES(__XSAVEOPT__),
+       1U << 31U},
+      {ANNOUNCES(__SSE4A__) || ANNOUNCES(__FMA4__) || ANNOUNCES(__XOP__), 1U << 31U},
+  }};
+  rod_cutting::detail::feature_set all = 0;
+  for (const auto& [said, feature] : announced) {
+    all |= said ? feature : 0U;
+  }
+  return all;
 }
 
-}  // namespace announced::ANNOUNCED_BY
+[[maybe_unused]] const bool added = announced::add(NAMED(ANNOUNCED_BY), features);
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <span>
 #include <sstream>
 #include <string>
@@ -16,14 +17,18 @@
 
 #include "rod_cutting/bottom_up.hpp"
 
+// What the compiler announces for each variant's flags, as each copy of
+// tests/announced.cpp adds it before main().
 namespace announced {
-// What the compiler announces for a variant's flags (tests/announced.cpp).
-struct announcer {
-  const char* variant;
-  rod_cutting::detail::feature_set (*features)();
-};
-// One for each variant, as tests/CMakeLists.txt writes them.
-std::span<const announcer> announcers();
+using features = rod_cutting::detail::feature_set (*)();
+std::vector<std::pair<std::string_view, features>>& all() {
+  static std::vector<std::pair<std::string_view, features>> announcers;
+  return announcers;
+}
+bool add(const char* variant, features announced) {
+  all().emplace_back(variant, announced);
+  return true;
+}
 }  // namespace announced
 
 namespace {
@@ -85,17 +90,13 @@ TEST(Choice, OffersOnlyWhatAMachineHasFastestFirst) {
 }
 
 TEST(Choice, EachVariantNeedsAllTheCompilerMayUse) {
-  const auto announcers = announced::announcers();
-  const auto announced_by = [&](std::string_view variant) {
-    const auto found = std::ranges::find_if(
-        announcers, [&](const auto& announcer) { return announcer.variant == variant; });
-    return found == announcers.end() ? everything : found->features();
-  };
+  const std::map<std::string_view, announced::features> announcers(announced::all().begin(),
+                                                                   announced::all().end());
+  ASSERT_EQ(announcers.size(), detail::bottom_up_variants().size());
   // What the build's own flags let all its code use, as -march=native does, is no variant's need.
-  const feature_set everywhere = announced_by("baseline");
-  EXPECT_EQ(announcers.size(), detail::bottom_up_variants().size());
+  const feature_set everywhere = announcers.at("baseline")();
   for (const auto& variant : detail::bottom_up_variants()) {
-    EXPECT_EQ(announced_by(variant.name) & ~everywhere & ~variant.needs, 0U)
+    EXPECT_EQ(announcers.at(variant.name)() & ~everywhere & ~variant.needs, 0U)
         << variant.name << "'s flags let the compiler use features it does not need; "
         << "bit 31: one no feature stands for";
   }

@@ -208,6 +208,7 @@ ended_as() { [ "$status" -eq "$1" ] && same "$out" "$2" && same "$err" "$3"; }
 compare() {  # compare STREAM FILE EXPECTED: what differs, as diff -u shows it, a CR as ^M
   diff -u --text --label "expected $1" --label "$1" <(printf %s "$3") "$2" >"$dir/diff" && return
   head -c 2000 "$dir/diff" | cat -v
+  (($(wc -c <"$dir/diff") <= 2000)) || printf '\n(cut at 2000 bytes)\n'
   failed=1
 }
 

@@ -346,14 +346,16 @@ TEST(BottomUp, LongRodOnASmallStack) {
   static const std::size_t stack = std::max(std::size_t{64} * 1024, least);
   static const auto n = static_cast<std::int32_t>(std::max<std::size_t>(20000, stack / 4 + 1000));
   // Pieces of 1 sell for 1 and longer ones for nothing: the best is n pieces of 1.
-  SCOPED_TRACE("a stack of " + std::to_string(stack) + " bytes, n=" + std::to_string(n) +
-               ", prices 1 for a piece of 1 and 0 for longer ones");
+  const std::string step = "bottom_up_revenue on a stack of " + std::to_string(stack) +
+                           " bytes, n=" + std::to_string(n) +
+                           ", prices 1 for a piece of 1 and 0 for longer ones";
+  SCOPED_TRACE(step);
+  step_guard guard(std::chrono::seconds(10));
+  guard.step(step);
   static table p(static_cast<std::size_t>(n) + 1, 0);
   static table revenue(p.size());
   static table first(p.size());
   p[1] = 1;
-  step_guard guard(std::chrono::seconds(10));
-  guard.step("a long rod on a small stack");
   const auto solve = [](void* /*unused*/) -> void* {
     bottom_up_revenue(p.data(), revenue.data(), first.data(), n);
     return nullptr;

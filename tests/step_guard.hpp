@@ -3,7 +3,6 @@
 // longer than its limit ends the test, and a crash says first which step it was.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -20,79 +19,67 @@
 #include <unistd.h>
 #endif
 
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): neither copied nor moved
 class step_guard {
  public:
-  explicit step_guard(std::chrono::seconds limit) {
+  explicit step_guard(std::chrono::seconds limit)
+      : watcher_([this, limit] {
+          std::unique_lock lock(mutex_);
+          for (auto seen = steps_; !done_; seen = steps_) {
+            if (!changed_.wait_for(lock, limit, [&] { return done_ || steps_ != seen; })) {
+              std::cerr << "hung: " << note.data() << ", for more than " << limit.count() << " s"
+                        << std::endl;
+              std::_Exit(EXIT_FAILURE);
+            }
+          }
+        }) {
 #ifdef SA_RESTART
-    struct sigaction noting {};
-    noting.sa_handler = note_crash;
-    for (std::size_t i = 0; i < fatal.size(); ++i) {
-      sigaction(fatal.at(i), &noting, &earlier().at(i));
-    }
-#endif
-    watcher_ = std::thread([this, limit] {
-      std::unique_lock lock(mutex_);
-      for (auto seen = steps_; !done_; seen = steps_) {
-        if (!changed_.wait_for(lock, limit, [&] { return done_ || steps_ != seen; })) {
-          std::cerr << "hung: " << note().data() << ", for more than " << limit.count() << " s"
-                    << std::endl;
-          std::_Exit(EXIT_FAILURE);
-        }
+    static const bool noting = [] {  // once: a second time, the earlier handler would be ours
+      for (auto& [signal, earlier] : handled) {
+        struct sigaction action {};
+        action.sa_handler = note_crash;
+        sigaction(signal, &action, &earlier);
       }
-    });
-  }
-  step_guard(const step_guard&) = delete;
-  step_guard& operator=(const step_guard&) = delete;
-  step_guard(step_guard&&) = delete;
-  step_guard& operator=(step_guard&&) = delete;
-  ~step_guard() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    changed_.notify_one();
-    watcher_.join();
-#ifdef SA_RESTART
-    for (std::size_t i = 0; i < fatal.size(); ++i) {
-      sigaction(fatal.at(i), &earlier().at(i), nullptr);
-    }
+      return true;
+    }();
+    static_cast<void>(noting);
 #endif
+  }
+  ~step_guard() {
+    step("");  // so that a later crash names no step
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+    changed_.notify_one();
   }
 
   // A step begins, named, with the whole limit before it.
   void step(const std::string& name) {
-    {
-      const std::lock_guard lock(mutex_);
-      name.copy(note().data(), note().size() - 1);
-      note().at(std::min(name.size(), note().size() - 1)) = '\0';
-      ++steps_;
-    }
+    const std::lock_guard lock(mutex_);
+    note.at(name.copy(note.data(), note.size() - 1)) = '\0';
+    ++steps_;
     changed_.notify_one();
   }
 
  private:
-  // The step's name, where a signal handler can read it.
-  static std::array<char, 512>& note() {
-    static std::array<char, 512> text{};
-    return text;
-  }
+  static inline std::array<char, 512> note{};  // where a signal handler can read it
 #ifdef SA_RESTART
-  static constexpr std::array fatal{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-  static std::array<struct sigaction, fatal.size()>& earlier() {
-    static std::array<struct sigaction, fatal.size()> actions{};
-    return actions;
-  }
+  struct handled_signal {
+    int signal;
+    struct sigaction earlier;
+  };
+  static inline std::array<handled_signal, 5> handled{
+      {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGILL, {}}, {SIGFPE, {}}, {SIGABRT, {}}}};
   // Says which step crashed, then hands the signal on: a fault happens again
   // on return, and abort() raises its signal again, to the earlier handler.
   static void note_crash(int signal) {
-    constexpr std::string_view crashed = "crashed: ";
+    const auto put = [](std::string_view text) {
+      return write(STDERR_FILENO, text.data(), text.size()) >= 0;
+    };
     [[maybe_unused]] const bool written =
-        write(STDERR_FILENO, crashed.data(), crashed.size()) >= 0 &&
-        write(STDERR_FILENO, note().data(), std::strlen(note().data())) >= 0 &&
-        write(STDERR_FILENO, "\n", 1) >= 0;
-    for (std::size_t i = 0; i < fatal.size(); ++i) {
-      if (fatal.at(i) == signal) {
-        sigaction(signal, &earlier().at(i), nullptr);
+        note[0] == '\0' || (put("crashed: ") && put(note.data()) && put("\n"));
+    for (auto& [handled_one, earlier] : handled) {
+      if (handled_one == signal) {
+        sigaction(signal, &earlier, nullptr);
       }
     }
   }
@@ -102,5 +89,5 @@ class step_guard {
   std::condition_variable changed_;
   unsigned long steps_ = 0;
   bool done_ = false;
-  std::thread watcher_;
+  std::jthread watcher_;  // last: it starts once the rest is there, and is joined first
 };
