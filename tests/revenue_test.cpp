@@ -50,7 +50,7 @@ std::string brief(const table& p) {
       text += " ...";
       i = p.size() - ends;
     }
-    text += " " + std::to_string(p[i]);
+    text.append(" ").append(std::to_string(p[i]));
   }
   return text;
 }
