@@ -61,14 +61,19 @@ class step_guard {
   }
 
  private:
-  static inline std::array<char, 512> note{};  // where a signal handler can read it
+  // Where a signal handler can read them.
+  // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+  static inline std::array<char, 512> note{};
 #ifdef SA_RESTART
   struct handled_signal {
-    int signal;
+    int signal;  // cppcheck-suppress unusedStructMember
     struct sigaction earlier;
   };
   static inline std::array<handled_signal, 5> handled{
       {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGILL, {}}, {SIGFPE, {}}, {SIGABRT, {}}}};
+#endif
+  // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+#ifdef SA_RESTART
   // Says which step crashed, then hands the signal on: a fault happens again
   // on return, and abort() raises its signal again, to the earlier handler.
   static void note_crash(int signal) {
