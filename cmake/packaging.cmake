@@ -60,8 +60,8 @@ if(BUILD_SHARED_LIBS)
     "and how to cut it.")
   set(CPACK_COMPONENT_ROD_CUTTING_RUNTIME_DEPENDS rod_cutting_library)
   set(CPACK_COMPONENT_ROD_CUTTING_DEVELOPMENT_DEPENDS rod_cutting_library)
-  # Until 1.4.1 the library came in rod-cutting.
-  set(CPACK_DEBIAN_ROD_CUTTING_LIBRARY_PACKAGE_BREAKS "rod-cutting (<< 1.4.1)")
+  # Until 1.4.1 the library came in rod-cutting: the library's package takes it
+  # over in whatever order dpkg unpacks them (HACKING.md says why no Breaks).
   set(CPACK_DEBIAN_ROD_CUTTING_LIBRARY_PACKAGE_REPLACES "rod-cutting (<< 1.4.1)")
   # dpkg-shlibdeps, run in each component's staging folder, finds the
   # program's library in the library's, under /usr as CPack packs it.

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
 
+#include "little_endian.hpp"
 #include "reference.hpp"
 #include "rod_cutting/bottom_up.hpp"
 #include "rod_cutting/revenue.hpp"
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // lets the fuzzer's comparison hints reach it; others wrap into it.
   table prices{};
   for (std::int32_t i = 1; i <= n; ++i) {
-    std::int32_t raw = 0;
-    std::memcpy(&raw, &input[1 + 4 * static_cast<std::size_t>(i - 1)], sizeof raw);
+    const std::int32_t raw =
+        little_endian(input.subspan(1 + 4 * static_cast<std::size_t>(i - 1)).first<4>());
     const std::int64_t low = std::int64_t{i} * (std::numeric_limits<std::int32_t>::min() / n);
     const std::int64_t width =
         std::int64_t{i} * (std::numeric_limits<std::int32_t>::max() / n) - low + 1;

@@ -221,6 +221,9 @@ row() {  # row NAME PROGRAM PLATFORM STATUS OUT ERR SETUP [ARG...]
     return
   fi
   [ "$1" = "$name" ] || return 0
+  [[ $3 != linux || $(uname -s) == Linux ]] ||
+    skip "needs Linux: its descriptors, /dev/full, GNU env or strace"
+  ((BASH_VERSINFO[0] >= 4)) || skip "needs bash 4 or later, not $BASH_VERSION"
   want_status=$4 want_out=$5 want_err=$6
   rm -rf "$dir" && mkdir "$dir" && : >"$out"
   "${@:7}"

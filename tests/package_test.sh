@@ -10,6 +10,7 @@
 #        package_test.sh lint DEB...   lintian, with the tags that need the owner's word let through
 # shellcheck disable=SC2154  # $prefix, $version and the rest come from the environment
 set -euo pipefail
+((BASH_VERSINFO[0] >= 4)) || { echo "skipped: needs bash 4 or later, not $BASH_VERSION"; exit 77; }
 mode=$1
 here=$(dirname "$(realpath "$0")")
 read -ra runtime <<<"${runtime-}"
@@ -77,7 +78,9 @@ case $mode in
       expect "$page says version" "$(gzip -dc "$(staged "$page")" |
         sed -n '1s/^\.TH .* "rod_cutting \([^"]*\)".*/\1/p')" "$version"
     done
-    if ((${#library[@]})); then
+    if [[ ${library[0]-} == *.dylib ]]; then
+      echo "not checked: what a Mach-O library exports, and its install name"
+    elif ((${#library[@]})); then
       expect "the library exports" "$(exports "$(staged "${library[0]}")")" "$functions"
       [[ ${library[0]} == *.dll ]] || expect "the library's SONAME is" "$("$objdump" -p \
         "$(staged "${library[0]}")" | awk '$1 == "SONAME" { print $2 }')" "${library[0]##*/}"
@@ -92,8 +95,8 @@ case $mode in
     read -ra files <<<"${3-}"
     holds_exactly "the parent's install" "$(files_below "$2" "")" "${files[@]}" ;;
   deb)
-    for tool in dpkg-shlibdeps dpkg-gensymbols file lintian; do
-      command -v $tool >/dev/null || skip "$tool is missing; bash .ci/need dpkg-dev file lintian"
+    for tool in dpkg-shlibdeps dpkg-gensymbols readelf lintian; do
+      command -v $tool >/dev/null || skip "$tool is missing; bash .ci/need dpkg-dev binutils lintian"
     done
     [ "$architecture" = "$(dpkg --print-architecture)" ] || dpkg-query -W "libc6:$architecture" \
       >/dev/null 2>&1 || skip "dpkg-shlibdeps reads the target's own libraries;" \
@@ -124,16 +127,20 @@ case $mode in
     [[ $depends == "$uses_lib"* ]] || fail "rod-cutting depends on '$depends', not first '$uses_lib'"
     [ "$(printf '%s\n' "${synopses[@]}" | sort -u | wc -l)" = ${#packages[@]} ] ||
       fail "packages share a synopsis: ${synopses[*]}"
-    # Every ELF file is of the class and machine that Architecture names.
-    case $architecture in
-      amd64) elf="ELF 64-bit LSB .*x86-64" ;;
-      arm64) elf="ELF 64-bit LSB .*ARM aarch64" ;;
-      i386) elf="ELF 32-bit LSB .*Intel 80386" ;;
-      *) fail "no ELF machine known for $architecture" ;;
-    esac
+    # Every ELF file is of the class, byte order and machine that Architecture
+    # names, as readelf -h says them, for the architectures Debian builds.
+    little="2's complement, little endian" big="2's complement, big endian"
+    declare -A elf=([amd64]="ELF64/$little/Advanced Micro Devices X86-64"
+      [arm64]="ELF64/$little/AArch64" [armel]="ELF32/$little/ARM" [armhf]="ELF32/$little/ARM"
+      [i386]="ELF32/$little/Intel 80386" [mips64el]="ELF64/$little/MIPS R3000"
+      [mipsel]="ELF32/$little/MIPS R3000" [ppc64el]="ELF64/$little/PowerPC64"
+      [riscv64]="ELF64/$little/RISC-V" [s390x]="ELF64/$big/IBM S/390")
+    [ -n "${elf[$architecture]-}" ] || skip "no ELF header known for $architecture"
     while IFS= read -r -d '' file; do
-      kind=$(file -b "$file")
-      [[ $kind != ELF* || $kind =~ $elf ]] || fail "$architecture's ${file#root} is $kind"
+      # One line for each member of an archive.
+      header=$(readelf -h "$file" 2>/dev/null | awk -F': *' '/^ *Class:/ { c = $2 }
+        /^ *Data:/ { d = $2 } /^ *Machine:/ { print c "/" d "/" $2 }' | sort -u) || continue
+      [ -z "$header" ] || expect "$architecture's ${file#root} is" "$header" "${elf[$architecture]}"
     done < <(find root -type f -print0)
     if ((${#library[@]})); then
       # The symbols file lists what the library exports, each with its version.

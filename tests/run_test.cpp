@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "failure.hpp"
+#include "little_endian.hpp"
 
 namespace {
 
@@ -80,6 +84,16 @@ TEST(Text, LeavesOffWholeWhatDoesNotFit) {
   line << "ab" << std::int64_t{-123} << "\\x5C"
        << "c";
   EXPECT_EQ(line.view(), "ab-123c");
+}
+
+// The fuzzers read their seeds so on every machine, big-endian ones too.
+TEST(Fuzzers, ReadLittleEndian) {
+  for (const auto& [bytes, value] : {std::pair{std::array<std::uint8_t, 4>{1, 0, 0, 0}, 1},
+                                     {{0x78, 0x56, 0x34, 0x12}, 0x12345678},
+                                     {{0xFF, 0xFF, 0xFF, 0xFF}, -1},
+                                     {{0, 0, 0, 0x80}, std::numeric_limits<std::int32_t>::min()}}) {
+    EXPECT_EQ(little_endian(bytes), value) << value;
+  }
 }
 
 }  // namespace
