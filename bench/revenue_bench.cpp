@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "rod_cutting/bottom_up.hpp"
 #include "rod_cutting/revenue.hpp"
 
 // bench/plain_loop.cpp: bottom_up_revenue()'s tables, one candidate at a time.
@@ -210,6 +212,36 @@ void long_rods(benchmark::internal::Benchmark* b) {
       ->UseManualTime()
       ->MinTime(seconds_of_bottom_up);
 }
+
+// Each variant of this build alone at 20,000, on prices the page's benchmark
+// (bench/web_bench.mjs) can make too: (i * 7919) mod 100,000.
+void bottom_up_variant(benchmark::State& state, rod_cutting::detail::bottom_up_function solve) {
+  constexpr std::int32_t spread = 100000;
+  constexpr std::int32_t step = 7919;
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<std::int32_t> prices(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t i = 0; i <= n; ++i) {
+    prices[static_cast<std::size_t>(i)] =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(i) * step % spread);
+  }
+  std::vector<std::int32_t> revenue(prices.size());
+  std::vector<std::int32_t> first_piece(prices.size());
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the timing loop's idiom
+    benchmark::DoNotOptimize(solve(prices.data(), revenue.data(), first_piece.data(), n));
+    benchmark::ClobberMemory();
+  }
+}
+
+[[maybe_unused]] const bool variants_registered = [] {
+  constexpr std::int64_t users_length = 20000;
+  for (const auto& variant : rod_cutting::detail::bottom_up_variants()) {
+    benchmark::RegisterBenchmark(("bottom_up_variant/" + std::string(variant.name)).c_str(),
+                                 bottom_up_variant, variant.solve)
+        ->Arg(users_length)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 

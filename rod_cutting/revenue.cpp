@@ -1,12 +1,14 @@
 #include "rod_cutting/revenue.hpp"
 
 #include "rod_cutting/bottom_up.hpp"
+#include "rod_cutting/trace.hpp"
 
 namespace rod_cutting {
 
 std::int32_t brute_force_revenue(const std::int32_t* prices, std::int32_t n) {
+  const detail::traced_call call(detail::recursion::exhaustive, n);
   if (n == 0) {
-    return 0;
+    return call.returns(0);
   }
   std::int32_t best = neg_infinity;
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -15,17 +17,18 @@ std::int32_t brute_force_revenue(const std::int32_t* prices, std::int32_t n) {
       best = candidate;
     }
   }
-  return best;
+  return call.returns(best);
 }
 
 std::int32_t memoized_revenue(const std::int32_t* prices, std::int32_t* memo, std::int32_t n) {
+  const detail::traced_call call(detail::recursion::memoized, n);
   // A negative length has no entry to read; answer as the exhaustive solver does.
   if (n < 0) {
-    return neg_infinity;
+    return call.returns(neg_infinity);
   }
   // The sign alone marks a known entry: a stored 0 is known, any negative value is not.
   if (memo[n] >= 0) {
-    return memo[n];
+    return call.returns(memo[n], true);
   }
   std::int32_t result = 0;
   if (n != 0) {
@@ -38,7 +41,7 @@ std::int32_t memoized_revenue(const std::int32_t* prices, std::int32_t* memo, st
     }
   }
   memo[n] = result;
-  return result;
+  return call.returns(result);
 }
 
 // The tables come in the order the header gives, as in the other solvers.

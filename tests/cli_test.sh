@@ -4,6 +4,8 @@
 # 77, which CTest reports as skipped. Scratch goes into the current folder.
 # Usage: cli_test.sh --list   a line a case: name, program, platform, whether
 #                             valgrind can wrap it, and what a check row must say
+#        cli_test.sh --typed  a line a refusal a person can type: name, and in
+#                             base64 standard input and the one LENGTH, if any
 #        cli_test.sh [--crlf] CASE PROGRAM [WRAPPER...]   (--crlf: Windows' line
 #                             ends; WRAPPER: an emulator, or valgrind, and its arguments)
 # The environment gives rod_cutting_solve's $version and the file of its $help.
@@ -213,6 +215,13 @@ compare() {  # compare STREAM FILE EXPECTED: what differs, as diff -u shows it, 
 }
 
 row() {  # row NAME PROGRAM PLATFORM STATUS OUT ERR SETUP [ARG...]
+  if [ "$name" = --typed ]; then
+    [[ -n ${complaint-} || $2 != rod_cutting_solve || $4 != 2 || $7 != given || $# -gt 9 ||
+      ${9-x} == "" ]] ||
+      printf '%s\t%s\t%s\n' "$1" "$(printf '%b' "$8" | base64 -w0)" "$(printf %s "${9-}" | base64 -w0)"
+    complaint=""
+    return
+  fi
   if [ "$name" = --list ]; then
     local wrap=-
     [[ -n ${complaint-} || $2 != rod_cutting* || " $wrappable " != *" $7 "* ]] || wrap=memcheck
@@ -240,4 +249,4 @@ row() {  # row NAME PROGRAM PLATFORM STATUS OUT ERR SETUP [ARG...]
 check() { complaint=$1; row "${@:2}"; }  # check COMPLAINT ROW...
 
 rows
-[ "$name" = --list ] || { echo "unknown case '$name'" >&2; exit 2; }
+[[ $name == --list || $name == --typed ]] || { echo "unknown case '$name'" >&2; exit 2; }

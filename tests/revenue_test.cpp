@@ -1,7 +1,6 @@
 #include "rod_cutting/revenue.hpp"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +18,10 @@
 #include "reference.hpp"
 #include "rod_cutting/bottom_up.hpp"
 #include "step_guard.hpp"
+
+#ifndef __wasi__
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -57,7 +60,7 @@ std::string brief(const table& p) {
 
 // Whether two tables are equal; where not, the first entry that differs.
 testing::AssertionResult same(const char* what, const auto& got, const auto& want) {
-  const auto [at, wanted] = std::ranges::mismatch(got, want);
+  const auto [at, wanted] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
   if (at == got.end() && wanted == want.end()) {
     return testing::AssertionSuccess();
   }
@@ -271,8 +274,8 @@ TEST_P(AgreeWithReference, AtEveryLength) {
       SCOPED_TRACE(step);
       guard.step(step);
       if (!keeps_tables) {
-        std::ranges::fill(revenue, neg_infinity);
-        std::ranges::fill(first, untouched);
+        std::fill(revenue.begin(), revenue.end(), neg_infinity);
+        std::fill(first.begin(), first.end(), untouched);
       }
       ASSERT_EQ(solve(p.data(), revenue.data(), first.data(), n),
                 want[static_cast<std::size_t>(n)]);
@@ -334,6 +337,11 @@ INSTANTIATE_TEST_SUITE_P(
                     refusal{"filled_for_2_n10", {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, max_length}),
     by_name);
 
+#ifdef __wasi__
+TEST(BottomUp, LongRodOnASmallStack) {
+  GTEST_SKIP() << "wasm32-wasi has no threads, nor their stacks";
+}
+#else
 // On a stack of 64 KiB, or the platform's least, where the memoized solver's
 // n + 1 calls would not fit, nor anything that grows with n by four bytes a
 // length: n outgrows a larger stack.
@@ -369,5 +377,6 @@ TEST(BottomUp, LongRodOnASmallStack) {
   EXPECT_EQ(revenue.back(), n);
   EXPECT_EQ(first.back(), 1);
 }
+#endif
 
 }  // namespace

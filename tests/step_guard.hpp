@@ -5,22 +5,36 @@
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#ifndef __wasi__  // which has no signals
+#include <csignal>
+#endif
 #ifdef SA_RESTART  // POSIX signals; elsewhere a crash goes unnamed
 #include <unistd.h>
 #endif
 
-// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): neither copied nor moved
+#ifndef _LIBCPP_HAS_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+#ifdef _LIBCPP_HAS_NO_THREADS
+// Without threads there is no watch: a hang waits out the test's limit.
 class step_guard {
+ public:
+  explicit step_guard(std::chrono::seconds /*limit*/) {}
+  void step(const std::string& /*name*/) {}
+};
+#else
+
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): neither copied nor moved
+class step_guard {  // cppcheck-suppress ctuOneDefinitionRuleViolation
  public:
   explicit step_guard(std::chrono::seconds limit)
       : watcher_([this, limit] {
@@ -96,3 +110,4 @@ class step_guard {
   bool done_ = false;
   std::jthread watcher_;  // last: it starts once the rest is there, and is joined first
 };
+#endif
