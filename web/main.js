@@ -77,7 +77,9 @@ async function answer() {
   const input = new TextEncoder().encode($('prices').value);
   const length = $('length').value;
   const args = length === '' ? [] : [length];
-  $('command').textContent = command();
+  // Shown whole where it is short; copied whole however long.
+  const line = command();
+  $('command').textContent = line.length > 240 ? `${line.slice(0, 200)} … ${line.slice(-30)}` : line;
   solving(true, length === '' ? 'Solving…' : `Solving a rod of ${length}…`);
   const result = await solve(args, input);
   if (asked !== current) {
