@@ -24,15 +24,12 @@
 #include <thread>
 #endif
 
-#ifdef _LIBCPP_HAS_NO_THREADS
-// Without threads there is no watch: a hang waits out the test's limit.
-class step_guard {
- public:
+#ifdef _LIBCPP_HAS_NO_THREADS  // no watch without threads: a hang waits out the test's limit
+struct step_guard {
   explicit step_guard(std::chrono::seconds /*limit*/) {}
   void step(const std::string& /*name*/) {}
 };
 #else
-
 // NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): neither copied nor moved
 class step_guard {  // cppcheck-suppress ctuOneDefinitionRuleViolation
  public:
@@ -85,9 +82,7 @@ class step_guard {  // cppcheck-suppress ctuOneDefinitionRuleViolation
   };
   static inline std::array<handled_signal, 5> handled{
       {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGILL, {}}, {SIGFPE, {}}, {SIGABRT, {}}}};
-#endif
-  // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-#ifdef SA_RESTART
+
   // Says which step crashed, then hands the signal on: a fault happens again
   // on return, and abort() raises its signal again, to the earlier handler.
   static void note_crash(int signal) {
@@ -103,6 +98,7 @@ class step_guard {  // cppcheck-suppress ctuOneDefinitionRuleViolation
     }
   }
 #endif
+  // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
   std::mutex mutex_;
   std::condition_variable changed_;

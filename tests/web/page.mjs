@@ -5,6 +5,7 @@
 import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 const chromium = '/usr/bin/chromium';
@@ -34,6 +35,16 @@ export async function open({ width = 1100, colorScheme = 'light' } = {}) {
   await page.goto(pathToFileURL(process.env.page).href);
   await settled(page);
   return { browser, page, errors };
+}
+
+// The page opened before a file's tests and closed after them: its page and errors.
+export function usePage() {
+  const session = {};
+  before(async () => {
+    if (!missing) Object.assign(session, await open());
+  });
+  after(async () => session.browser?.close());
+  return session;
 }
 
 export const answer = (page) => page.getByRole('region', { name: 'Answer', exact: true });
