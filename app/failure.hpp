@@ -31,6 +31,10 @@ class text {
     auto* const end = std::to_chars(digits.begin(), digits.end(), number).ptr;
     return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
   }
+  template <std::size_t other>
+  text& operator<<(const text<other>& part) {
+    return *this << part.view();
+  }
   [[nodiscard]] std::string_view view() const { return {bytes_.data(), used_}; }
 
  private:

@@ -115,9 +115,9 @@ refusal read_args(std::span<const char* const> args, request& asked, std::ostrea
     if (option && arg == "--table") {
       asked.table = true;
     } else if (option && arg.size() > 1 && arg.front() == '-' && !digits(arg.substr(1), longest)) {
-      return refuse("unknown option ", shown(arg).view(), " (see --help)");
+      return refuse("unknown option ", shown(arg), " (see --help)");
     } else if (each != operands && length) {
-      return refuse(two_lengths, shown(*length).view(), and_then, shown(arg).view());
+      return refuse(two_lengths, shown(*length), and_then, shown(arg));
     } else if (each != operands) {
       length = arg;
     }
@@ -125,7 +125,7 @@ refusal read_args(std::span<const char* const> args, request& asked, std::ostrea
   if (length) {
     asked.length = digits(*length, longest);
     if (!asked.length || *asked.length > longest) {
-      return refuse("LENGTH must be a whole number from 0 to 1000000, not ", shown(*length).view());
+      return refuse("LENGTH must be a whole number from 0 to 1000000, not ", shown(*length));
     }
   }
   return std::nullopt;
@@ -248,11 +248,10 @@ refusal read_prices(bytes& input, const std::optional<std::int64_t>& length, std
     } else {
       const token read = read_token(input, c);
       if (!read.value) {
-        return refuse("line ", line, not_a_price, shown(read.shown_part()).view(), what_a_price_is);
+        return refuse("line ", line, not_a_price, shown(read.shown_part()), what_a_price_is);
       }
       if (*read.value < lowest || *read.value > highest) {
-        return refuse("line ", line,
-                      ": price out of 32-bit range: ", shown(read.shown_part()).view());
+        return refuse("line ", line, ": price out of 32-bit range: ", shown(read.shown_part()));
       }
       if (!length && count == longest) {
         return refuse("more than 1000000 prices: give a LENGTH");

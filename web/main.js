@@ -243,6 +243,7 @@ async function start() {
     typing = setTimeout(answer, 250);
   };
   $('prices').value = `${builtInPrices.join(' ')}\n`;
+  $('built-in').textContent = builtInPrices.join(' ');
   $('prices').addEventListener('input', later);
   $('prices').addEventListener('scroll', syncScroll);
   $('length').addEventListener('input', later);

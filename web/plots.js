@@ -2,7 +2,8 @@
 // pieces, and the solvers' time against length.
 const svg = 'http://www.w3.org/2000/svg';
 
-function element(name, attributes, text) {
+// An SVG element with its attributes and, if given, its text.
+export function element(name, attributes, text) {
   const made = document.createElementNS(svg, name);
   Object.entries(attributes).forEach(([key, value]) => made.setAttribute(key, value));
   if (text !== undefined) {

@@ -2,9 +2,9 @@
 // them in the page's traced module, drawn as trees: each call one element,
 // its length in data-length, a memo hit in data-hit, its children the calls
 // it made; and the memoized run walked a call at a time, its memo filling.
+import { element } from './plots.js';
 import { table } from './wasm.js';
 
-const svg = 'http://www.w3.org/2000/svg';
 const eventSize = 5; // ends, solver, n, memo hit, result: web/page.cpp
 
 // The calls of one run, as the module recorded them: the root's tree, and
@@ -45,23 +45,14 @@ function draw(figure, tree, n, name) {
   let depth = 0;
   const place = (call, from, level) => {
     depth = Math.max(depth, level + 1);
-    const box = document.createElementNS(svg, 'g');
-    box.dataset.length = call.length;
-    if (call.hit) {
-      box.dataset.hit = '';
-    }
+    const box = element('g', { 'data-length': call.length, ...(call.hit ? { 'data-hit': '' } : {}) });
     call.box = box;
-    const rect = document.createElementNS(svg, 'rect');
     const at = { x: from * unit, y: level * rowHeight, width: call.leaves * unit - 1, height: rowHeight - 2 };
-    Object.entries(at).forEach(([key, value]) => rect.setAttribute(key, value));
-    rect.setAttribute('fill', colour(call.length, n));
-    const title = document.createElementNS(svg, 'title');
-    title.textContent = `${name}(${call.length}) = ${call.result}${call.hit ? ', from the memo' : ''}`;
-    const label = document.createElementNS(svg, 'text');
-    label.setAttribute('x', at.x + at.width / 2);
-    label.setAttribute('y', at.y + 16);
-    label.textContent = call.hit ? `${call.length}✓` : call.length;
-    box.append(rect, title, label);
+    box.append(
+      element('rect', { ...at, fill: colour(call.length, n) }),
+      element('title', {}, `${name}(${call.length}) = ${call.result}${call.hit ? ', from the memo' : ''}`),
+      element('text', { x: at.x + at.width / 2, y: at.y + 16 }, call.hit ? `${call.length}✓` : call.length),
+    );
     picture.append(box);
     let next = from;
     for (const child of call.children) {
